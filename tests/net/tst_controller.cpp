@@ -77,6 +77,7 @@ private slots:
     void serviceUrlRule_data();
     void serviceUrlRule();
     void insecureServiceUrlIsRefused();
+    void refusedAddressIsShownWithoutItsPassword();
     void untrustedCertificateIsRefused();
 
 private:
@@ -579,6 +580,21 @@ void ControllerTest::insecureServiceUrlIsRefused()
                                                  "the program does not connect to it. Ask your administrator for the "
                                                  "right address."));
     }
+}
+
+void ControllerTest::refusedAddressIsShownWithoutItsPassword()
+{
+    qputenv(ServiceUrl::environmentVariable, "http://admin:hunter2@insecure.example.net");
+    auto restore = qScopeGuard([] { qunsetenv(ServiceUrl::environmentVariable); });
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^The service address \"http://insecure\\.example\\.net\"")));
+
+    auto* controller = new Controller;
+    ControllerOutcome outcome(controller);
+    controller->checkUpdates();
+    QTRY_VERIFY(outcome.controllerGone());
+    QVERIFY(outcome.message.contains(QLatin1String("http://insecure.example.net")));
+    QVERIFY(!outcome.message.contains(QLatin1String("hunter2")));
 }
 
 void ControllerTest::untrustedCertificateIsRefused()
