@@ -1,6 +1,5 @@
 #include "base/Account.h"
 #include "base/Language.h"
-#include "widgets/LoadingWindow.h"
 #include "data/Marker.h"
 #include "data/Patient.h"
 #include "data/Record.h"
@@ -9,6 +8,7 @@
 #include "support/ControllerOutcome.h"
 #include "support/ServiceTestEnvironment.h"
 #include "support/TestHttpServer.h"
+#include "widgets/LoadingWindow.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -586,8 +586,8 @@ void ControllerTest::refusedAddressIsShownWithoutItsPassword()
 {
     qputenv(ServiceUrl::environmentVariable, "http://admin:hunter2@insecure.example.net");
     auto restore = qScopeGuard([] { qunsetenv(ServiceUrl::environmentVariable); });
-    QTest::ignoreMessage(QtWarningMsg,
-                         QRegularExpression(QStringLiteral("^The service address \"http://insecure\\.example\\.net\"")));
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression(QStringLiteral("^The service address \"http://insecure\\.example\\.net\"")));
 
     auto* controller = new Controller;
     ControllerOutcome outcome(controller);
